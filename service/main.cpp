@@ -1,0 +1,173 @@
+// tarvolin-service: accounts, friends, the leaderboard and events for the game.
+#include "logic/text_rules.h"
+#include "net/api.h"
+#include "net/log.h"
+#include "net/server.h"
+#include "store/store.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Option {
+    const char* flag;
+    const char* env;
+    const char* fallback;
+    const char* help;
+};
+
+const Option kOptions[] = {
+    {"--address", "TARVOLIN_ADDRESS", "0.0.0.0", "address to listen on"},
+    {"--port", "TARVOLIN_PORT", "8080", "port for HTTP and WebSocket (0 picks a free one)"},
+    {"--database", "TARVOLIN_DATABASE", "tarvolin-service.db",
+     "a SQLite file (created when missing) or a postgresql://user:password@host:port/name URL"},
+    {"--log-level", "TARVOLIN_LOG_LEVEL", "info", "debug, info, warn, error or off"},
+    {"--threads", "TARVOLIN_THREADS", "4", "threads serving connections"},
+    {"--max-body", "TARVOLIN_MAX_BODY", "65536", "largest request body in bytes"},
+    {"--rate-limit", "TARVOLIN_RATE_LIMIT", "50",
+     "requests per second per client address under /v1 (0: no limit)"},
+    {"--rate-burst", "TARVOLIN_RATE_BURST", "100", "requests a client address may send at once"},
+    {"--settings", "TARVOLIN_SETTINGS", "",
+     "file of key=value lines served at /views/wallsettings.php (default: a built-in record)"},
+    {"--shutdown-grace", "TARVOLIN_SHUTDOWN_GRACE", "10", "seconds to finish requests after SIGTERM"},
+};
+
+void usage(std::ostream& out) {
+    out << "Usage: tarvolin-service [OPTIONS]\n\n"
+           "The online service of Tarvolin: accounts, players, friends, the leaderboard and events,\n"
+           "over HTTP/1.1 and WebSocket on one port. Every option can also be set by its environment\n"
+           "variable; a flag wins over the variable.\n\nOptions:\n";
+    for (const auto& o : kOptions) {
+        out << "  " << o.flag << " VALUE\n      " << o.help << "\n      env " << o.env
+            << (o.fallback[0] ? std::string(", default ") + o.fallback : std::string()) << "\n";
+    }
+    out << "  --help\n      show this text\n\nSIGTERM or SIGINT stops the service after the requests in "
+           "flight.\n";
+}
+
+long long number(const std::map<std::string, std::string>& values, const char* flag, long long min,
+                 long long max) {
+    const std::string& s = values.at(flag);
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || v < min || v > max) {
+        throw std::invalid_argument(std::string(flag) + " must be a whole number from " +
+                                    std::to_string(min) + " to " + std::to_string(max) + ", not \"" + s +
+                                    "\"");
+    }
+    return v;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace tarvolin;
+    std::map<std::string, std::string> values;
+    for (const auto& o : kOptions) {
+        const char* env = std::getenv(o.env);
+        values[o.flag] = env ? env : o.fallback;
+    }
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            usage(std::cout);
+            return 0;
+        }
+        std::string value;
+        bool hasValue = false;
+        if (auto eq = arg.find('='); eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasValue = true;
+        }
+        if (!values.contains(arg)) {
+            std::cerr << "tarvolin-service: unknown option " << arg << "\n\n";
+            usage(std::cerr);
+            return 2;
+        }
+        if (!hasValue) {
+            if (i + 1 >= argc) {
+                std::cerr << "tarvolin-service: " << arg << " needs a value\n";
+                return 2;
+            }
+            value = argv[++i];
+        }
+        values[arg] = value;
+    }
+
+    net::ServerConfig serverConfig;
+    net::ApiConfig apiConfig;
+    net::LogLevel level{};
+    try {
+        auto l = net::parseLogLevel(values["--log-level"]);
+        if (!l) {
+            throw std::invalid_argument("--log-level must be debug, info, warn, error or off");
+        }
+        level = *l;
+        serverConfig.address = values["--address"];
+        serverConfig.port = static_cast<unsigned short>(number(values, "--port", 0, 65535));
+        serverConfig.threads = static_cast<int>(number(values, "--threads", 1, 256));
+        serverConfig.maxBodyBytes = static_cast<std::size_t>(number(values, "--max-body", 1024, 64LL << 20));
+        serverConfig.shutdownGrace = std::chrono::seconds(number(values, "--shutdown-grace", 0, 3600));
+        apiConfig.requestsPerSecond = static_cast<double>(number(values, "--rate-limit", 0, 1'000'000));
+        apiConfig.requestBurst = static_cast<double>(number(values, "--rate-burst", 1, 1'000'000));
+        if (!values["--settings"].empty()) {
+            std::ifstream in(values["--settings"]);
+            if (!in) {
+                throw std::invalid_argument("cannot read the settings file " + values["--settings"]);
+            }
+            std::stringstream text;
+            text << in.rdbuf();
+            apiConfig.settings = logic::parseSettingsFile(text.str());
+        } else {
+            apiConfig.settings = {{"service", "tarvolin"}, {"version", "1"}};
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "tarvolin-service: " << e.what() << "\n";
+        return 2;
+    }
+
+    net::Logger log(level);
+    // The signals are caught from here on, so that a SIGTERM during the start stops the service gracefully
+    // too.
+    boost::asio::io_context signals;
+    boost::asio::signal_set set(signals, SIGTERM, SIGINT);
+    try {
+        auto store = store::makeSqlStore(store::openDatabase(values["--database"]));
+        int version = store->migrate();
+        net::Api api(*store, apiConfig);
+        api.watchOtherInstances();
+        api.loadLeaderboard();
+        net::Server server(api, serverConfig, log);
+        unsigned short port = server.start();
+        std::string backend = values["--database"].starts_with("postgres") ? "postgresql" : "sqlite";
+        log.log(net::LogLevel::Info, "listening",
+                {{"address", serverConfig.address},
+                 {"port", port},
+                 {"database", backend},
+                 {"schemaVersion", version},
+                 {"leaderboardPlayers", api.leaderboardSize()}});
+
+        set.async_wait([&](const boost::system::error_code&, int sig) {
+            log.log(net::LogLevel::Info, "stopping", {{"signal", sig}});
+            server.shutdown();
+        });
+        signals.run();
+        server.wait();
+        log.log(net::LogLevel::Info, "stopped");
+    } catch (const std::exception& e) {
+        log.log(net::LogLevel::Error, "cannot run", {{"error", e.what()}});
+        std::cerr << "tarvolin-service: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
