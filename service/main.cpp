@@ -32,7 +32,7 @@ const Option kOptions[] = {
      "a SQLite file (created when missing) or a postgresql://user:password@host:port/name URL"},
     {"--log-level", "TARVOLIN_LOG_LEVEL", "info", "debug, info, warn, error or off"},
     {"--threads", "TARVOLIN_THREADS", "4", "threads serving connections"},
-    {"--max-body", "TARVOLIN_MAX_BODY", "65536", "largest request body in bytes"},
+    {"--max-body", "TARVOLIN_MAX_BODY", "131072", "largest request body in bytes"},
     {"--rate-limit", "TARVOLIN_RATE_LIMIT", "50",
      "requests per second per client address under /v1 (0: no limit)"},
     {"--rate-burst", "TARVOLIN_RATE_BURST", "100", "requests a client address may send at once"},
