@@ -30,7 +30,7 @@ struct Option {
 
 const Option kOptions[] = {
     {"--address", "TARVOLIN_ADDRESS", "0.0.0.0", "address to listen on"},
-    {"--port", "TARVOLIN_PORT", "8080", "port for HTTP and WebSocket (0 picks a free one)"},
+    {"--port", "TARVOLIN_PORT", "8470", "port for HTTP and WebSocket (0 picks a free one)"},
     {"--database", "TARVOLIN_DATABASE", "tarvolin-service.db",
      "a SQLite file (created when missing) or a postgresql://user:password@host:port/name URL"},
     {"--log-level", "TARVOLIN_LOG_LEVEL", "info", "debug, info, warn, error or off"},
